@@ -37,7 +37,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
       {"scan/run", {"scan/core", "scan/lines", "scan/filename", "scan/header", "scan/data", "text"}},
       {"plot", {"text"}},
       {"cli", with(kEngine, {"text"})},
-      {"web", with(kEngine, {"text"})},
+      {"web", with(kEngine, {"cli", "text"})},
       {"desktop", with(kEngine, {"plot", "text"})},
       {"desktop/mainwindow", with(kEngine, {"desktop", "plot", "text"})},
       {"desktop/plotview", with(kEngine, {"desktop", "plot", "text"})},
