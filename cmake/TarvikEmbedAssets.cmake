@@ -23,13 +23,13 @@ namespace {
 
 ${body}
 const Asset kAssets[] = {
-${table}};
+${table}    {nullptr, nullptr, 0}};
 
 }  // namespace
 
 const Asset* findAsset(std::string_view name) {
-  for (const Asset& a : kAssets)
-    if (name == a.name) return &a;
+  for (const Asset* a = kAssets; a->name; ++a)
+    if (name == a->name) return a;
   return nullptr;
 }
 
