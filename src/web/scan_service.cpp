@@ -190,7 +190,6 @@ void ScanService::runJob(Job& job) {
     ctx.run.allowExtraIntervals = job.choices.extraIntervals;
     ctx.settings.icartt = job.choices.icartt;
     ctx.settings.repairInPlace = true;  // the upload is the server's own copy
-    if (job.abort.load()) ctx.run.abortRequested = true;
     outcome = runScan(ctx, input, static_cast<int32_t>(job.choices.interval));
   } catch (const std::exception& e) {
     outcome = ScanOutcome();

@@ -192,7 +192,10 @@ void WebServer::routes() {
     std::unique_ptr<ScanService::Upload> upload = scans_.beginUpload(why, busy);
     if (!upload) {
       // The body is read and dropped, so that the client is sure to get the answer.
-      reader([](const char*, size_t) { return true; });
+      if (req.is_multipart_form_data())
+        reader([](const httplib::MultipartFormData&) { return true; }, [](const char*, size_t) { return true; });
+      else
+        reader([](const char*, size_t) { return true; });
       if (busy) res.set_header("Retry-After", kRetryAfterSeconds);
       jsonError(res, busy ? 503 : 500, why);
       return;
