@@ -1,6 +1,6 @@
 # Installation of what the programs ship beside themselves: the pages the program links to,
-# the manual pages, the desktop menu entry with its icon and the README. tarvik-scan and tarvik
-# install themselves.
+# the manual pages, the desktop menu entry with its icon and the README. tarvik-scan, tarvik and
+# tarvik-web install themselves.
 include(GNUInstallDirs)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/site/
@@ -11,6 +11,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/site/
 set(TARVIK_MAN_PAGES ${PROJECT_SOURCE_DIR}/docs/man/tarvik-scan.1)
 if(TARGET tarvik)
   list(APPEND TARVIK_MAN_PAGES ${PROJECT_SOURCE_DIR}/docs/man/tarvik.1)
+endif()
+if(TARGET tarvik-web)
+  list(APPEND TARVIK_MAN_PAGES ${PROJECT_SOURCE_DIR}/docs/man/tarvik-web.1)
 endif()
 find_program(TARVIK_GZIP gzip)
 set(TARVIK_BUILT_MAN_PAGES)

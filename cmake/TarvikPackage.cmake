@@ -17,7 +17,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   ""
   "tarvik-scan scans files and folders from the command line, for batch,"
   "pipeline and CI use. The desktop program tarvik, when it is built, scans a"
-  "file in a window and plots its values.")
+  "file in a window and plots its values. tarvik-web, when it is built, serves"
+  "an upload page and a JSON API on which files are checked from any browser.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

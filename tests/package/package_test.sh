@@ -2,9 +2,10 @@
 # Checks of the Debian package.
 #   package_test.sh build DEB CPACK CONFIG
 #     Makes DEB (in a fresh folder) with cpack and the given configuration.
-#   package_test.sh contents|version|scan DEB VERSION WITH_DESKTOP SOURCE_DIR
+#   package_test.sh contents|version|scan DEB VERSION WITH_DESKTOP SOURCE_DIR WITH_WEB
 #     contents: the control fields, and every path the package installs (all under /usr).
-#     version:  the unpacked tarvik-scan --version prints "tarvik-scan VERSION".
+#     version:  the unpacked tarvik-scan --version prints "tarvik-scan VERSION" (and tarvik-web
+#               --version "tarvik-web VERSION", when the package holds it).
 #     scan:     the unpacked tarvik-scan (and tarvik, without a display, when the package holds
 #               it) scans a copy of the example file, which passes.
 # Each unpacks the package with dpkg-deb -x into its own temporary folder. Exits 77 (skipped)
@@ -45,6 +46,7 @@ fi
 version=$3
 with_desktop=$4
 source_dir=$5
+with_web=${6:-0}
 [ -f "$deb" ] || { echo "FAIL: $deb was not made (see the test package.build)"; exit 1; }
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x $deb"; exit 1; }
@@ -66,6 +68,7 @@ contents)
   echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' >"$work/depends"
   needed="libc6 libstdc++6"
   [ "$with_desktop" = 1 ] && needed="$needed libqt6widgets6 libqt6printsupport6"
+  [ "$with_web" = 1 ] && needed="$needed libcpp-httplib0.11"
   for lib in $needed; do
     grep -qxF "$lib" "$work/depends" || fail "Depends lacks $lib: $depends"
   done
@@ -84,6 +87,13 @@ contents)
   for path in $expected; do
     grep -qx "$path" "$work/paths" || fail "the package lacks /$path"
   done
+  for path in usr/bin/tarvik-web usr/share/man/man1/tarvik-web.1.gz; do
+    if [ "$with_web" = 1 ]; then
+      grep -qx "$path" "$work/paths" || fail "the package lacks /$path"
+    else
+      grep -qx "$path" "$work/paths" && fail "a package without the web scanner holds /$path"
+    fi
+  done
   for path in $desktop; do
     if [ "$with_desktop" = 1 ]; then
       grep -qx "$path" "$work/paths" || fail "the package lacks /$path"
@@ -97,7 +107,7 @@ contents)
     sort >"$work/site.packaged"
   diff "$work/site.expected" "$work/site.packaged" >"$work/site.diff" ||
     fail "the site pages differ from docs/site: $(cat "$work/site.diff")"
-  for program in tarvik-scan tarvik; do
+  for program in tarvik-scan tarvik tarvik-web; do
     [ -e "$root/usr/bin/$program" ] || continue
     [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
     gzip -dc "$root/usr/share/man/man1/$program.1.gz" | grep -q "^\.TH .*\"Tarvik $version\"" ||
@@ -114,6 +124,12 @@ version)
   rc=$?
   [ $rc -eq 0 ] || fail "tarvik-scan --version ended with status $rc"
   [ "$out" = "tarvik-scan $version" ] || fail "tarvik-scan --version printed '$out', not 'tarvik-scan $version'"
+  if [ "$with_web" = 1 ]; then
+    out=$("$root/usr/bin/tarvik-web" --version 2>&1)
+    rc=$?
+    [ $rc -eq 0 ] || fail "tarvik-web --version ended with status $rc"
+    [ "$out" = "tarvik-web $version" ] || fail "tarvik-web --version printed '$out', not 'tarvik-web $version'"
+  fi
   ;;
 scan)
   programs=tarvik-scan
