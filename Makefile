@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps configure build run test test-sanitize bench stress fuzz package clean
+.PHONY: all deps configure build run test test-sanitize test-browser bench bench-web stress fuzz package web clean
 
 all: build
 
@@ -43,6 +43,19 @@ test-sanitize: deps
 	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The web page in a real, headless Chromium (Debian's chromium, chromium-driver and python3-selenium,
+# installed here when missing): the page is driven as a user drives it against build/tarvik-web.
+test-browser: configure
+	@TARVIK_BROWSER=ON sh scripts/install-deps
+	@cmake --build $(BUILD) -j $(JOBS) --target tarvik-web
+	@/usr/bin/python3 tests/browser/web_page_test.py --server $(BUILD)/tarvik-web --examples examples
+
+# Builds and starts the web scanner on http://127.0.0.1:8080/ (Ctrl-C stops it). Other options:
+# make web WEB_OPTS="--listen 0.0.0.0:8080 --workers 4".
+WEB_OPTS ?=
+web: build
+	@exec $(BUILD)/tarvik-web $(WEB_OPTS)
 
 # Throughput against wc -l on generated 100 MB files, the scanner's peak memory, and the desktop
 # scan against tarvik-scan (when the desktop is built).
