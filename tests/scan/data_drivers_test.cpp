@@ -402,7 +402,7 @@ TEST(DataDriverBlocks, A2310BlockOf5000PointsIsReadWhole) {
 // lines it announced and those found.
 std::string endedInsideBlock(int line, int announced, int found) {
   return kRed +
-         fmt("<br>Error Line%d (Block Incomplete): the file ended inside the block of this unbounded-variable line, which announced %d bounded lines; %d were found. The file may have been cut short.<br>\n",
+         fmt("<br>Error Line%d (Block Incomplete): the file ended inside the block of this unbounded-variable line (bounded lines announced: %d, found: %d). The file may have been cut short.<br>\n",
              line, announced, found) +
          kEnd;
 }

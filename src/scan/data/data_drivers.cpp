@@ -232,7 +232,7 @@ int32_t scanBlocks(ScanContext& ctx, bool ffi2310) {
   // The file ended while bounded lines of the block were still expected: it was cut short, and
   // the phase ends here.
   auto endedInsideBlock = [&](int64_t blockLine, int64_t announced, int64_t found) {
-    ctx.report.error("<br>Error Line%d (Block Incomplete): the file ended inside the block of this unbounded-variable line, which announced %d bounded lines; %d were found. The file may have been cut short.<br>\n",
+    ctx.report.error("<br>Error Line%d (Block Incomplete): the file ended inside the block of this unbounded-variable line (bounded lines announced: %d, found: %d). The file may have been cut short.<br>\n",
                      blockLine, announced, found);
     if (ph.phaseResult == 0) ph.phaseResult = 10;
     ph.ended = true;
