@@ -154,10 +154,12 @@ TEST(SitePages, VersionPageNamesTheVersion) {
   EXPECT_NE(html.find("Ver 2.3.4 (May 21, 2019)"), std::string::npos);
 }
 
-TEST(SitePages, WebScannerPageSaysItIsNotPartOfTheProgram) {
+TEST(SitePages, WebScannerPageLeadsToTarvikWebAndTarvikScan) {
   const std::string html = readAll(siteDir() / "cgi-bin/tarvik.htm");
-  EXPECT_NE(html.find("not part of this program"), std::string::npos);
-  EXPECT_NE(html.find("tarvik-scan"), std::string::npos);
+  EXPECT_NE(html.find("The web-based Tarvik is <tt>tarvik-web</tt>"), std::string::npos);
+  EXPECT_NE(html.find("http://127.0.0.1:8080/"), std::string::npos);
+  EXPECT_NE(html.find("<tt>POST /api/scans</tt>"), std::string::npos);
+  EXPECT_NE(html.find("tarvik-scan FILE.ict"), std::string::npos);
 }
 
 TEST(SitePages, FormatPageGivesTheHeaderLineFormulas) {
