@@ -62,6 +62,12 @@ web: build
 bench: build
 	@sh bench/run-bench $(BUILD)
 
+# The web scanner under load (16 clients, 30 s, a 10 MB file) and one 1024 MB upload streamed from
+# disk: rates, times from upload to verdict, peak memory, a clean stop. CLIENTS, SECONDS, MB and
+# WEB_BENCH_LARGE_MB (0 skips the large upload) change them.
+bench-web: build
+	@sh bench/run-web-bench $(BUILD)
+
 # Large inputs (a 2.2 GiB file, a 100 MB line, 10 million blank lines, 2^31 announced points):
 # verdicts, times and peak memory. Not part of make test; needs about 2.5 GB free (STRESS_DIR).
 stress: build
