@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 
+#include "cli/help_text.h"
+
 namespace tarvik::cli {
 
 namespace {
@@ -66,19 +68,7 @@ std::string usageText() {
   text +=
       "Scans ICARTT files and writes each report beside its file (FILE__diagnostic.htm).\n"
       "With -r, a FILE may be a folder: its files ending in .ict are scanned, and those below it.\n";
-  for (const CLI::Option* opt : app.get_options()) {
-    if (opt->get_positional()) continue;
-    std::string names = opt->get_name(false, true);  // "-t,--interval"
-    if (const size_t comma = names.find(','); comma != std::string::npos) names.replace(comma, 1, ", ");
-    if (names.rfind("--", 0) == 0) names = "    " + names;  // long-only options line up with the long names
-    std::string left = "  " + names;
-    if (!opt->get_type_name().empty() && opt->get_expected_max() > 0) left += " " + opt->get_type_name();
-    if (left.size() < 42)
-      left.resize(42, ' ');
-    else
-      left += "  ";
-    text += left + opt->get_description() + "\n";
-  }
+  text += optionLines(app, 42);
   text += "Exit status: 0 all passed, 1 a file failed, 2 usage error or a file without report.\n";
   return text;
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <thread>
 
+#include "cli/help_text.h"
+
 namespace tarvik::web {
 
 namespace {
@@ -69,18 +71,7 @@ std::string webUsageText() {
   text +=
       "Serves a page and a JSON API on which ICARTT files are uploaded and scanned; each scan's\n"
       "report, findings and repaired file are kept until they are deleted or --keep-minutes pass.\n";
-  for (const CLI::Option* opt : app.get_options()) {
-    std::string names = opt->get_name(false, true);
-    if (const size_t comma = names.find(','); comma != std::string::npos) names.replace(comma, 1, ", ");
-    if (names.rfind("--", 0) == 0) names = "    " + names;
-    std::string left = "  " + names;
-    if (!opt->get_type_name().empty() && opt->get_expected_max() > 0) left += " " + opt->get_type_name();
-    if (left.size() < 30)
-      left.resize(30, ' ');
-    else
-      left += "  ";
-    text += left + opt->get_description() + "\n";
-  }
+  text += cli::optionLines(app, 30);
   text += "SIGINT or SIGTERM stops the server: running scans are aborted and every scan folder is removed.\n";
   return text;
 }

@@ -117,7 +117,7 @@ TEST(WebProcess, SigtermDuringScansLeavesTheDataFolderEmpty) {
   const std::string data = dir.file("data");
   // A large passing file, so that scans are still running and waiting when the signal comes.
   const std::string big = dir.file(kExampleName);
-  ASSERT_EQ(runProgram({TARVIK_GEN_BINARY, "--ffi", "1001", "--vars", "30", "--mb", "30", "--seed", "7", big}).exitCode, 0);
+  ASSERT_EQ(runProgram({TARVIK_GEN_BINARY, "--ffi", "1001", "--vars", "30", "--mb", "60", "--seed", "7", big}).exitCode, 0);
   const std::string content = readFile(big);
 
   WebProcess server({"--listen", "127.0.0.1:0", "--data-dir", data, "--workers", "1"});
@@ -129,12 +129,16 @@ TEST(WebProcess, SigtermDuringScansLeavesTheDataFolderEmpty) {
   for (size_t i = 0; i < ids.size(); ++i)
     clients.emplace_back([&, i] { ids[i] = postTo(port, kExampleName, content).value("id", ""); });
   for (std::thread& t : clients) t.join();
+  // The signal comes while a scan runs (the uploads end close together and one worker scans them
+  // one after the other, so the last of them is still waiting or running now).
   httplib::Client c("127.0.0.1", port);
   bool sawRunning = false;
-  for (int i = 0; i < 1000 && !sawRunning; ++i) {
-    const httplib::Result r = c.Get("/api/scans/" + ids[0]);
-    sawRunning = r && jsonOf(r).value("state", "") == "running";
-    if (!sawRunning) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 2000 && !sawRunning; ++i) {
+    for (const std::string& id : ids) {
+      const httplib::Result r = c.Get("/api/scans/" + id);
+      sawRunning = sawRunning || (r && jsonOf(r).value("state", "") == "running");
+    }
+    if (!sawRunning) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(sawRunning);
   EXPECT_EQ(entriesOf(data).size(), 3u);
