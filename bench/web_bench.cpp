@@ -419,18 +419,26 @@ unsigned defaultWorkers() {
   return cores > 0 ? cores : 1;
 }
 
-int load(const std::string& exe, const std::string& workDir, const std::string& file, int clients, int seconds) {
-  UploadBody body;
+// Prepares the upload body of file (in memory, or read from disk as it is sent) and starts a server;
+// false, with the reason on stderr, when either fails.
+bool prepare(UploadBody& body, ServerProcess& server, const std::string& exe, const std::string& workDir,
+             const std::string& file, bool inMemory) {
   std::string error;
-  if (!body.open(file, true, error)) {
+  if (!body.open(file, inMemory, error)) {
     std::fprintf(stderr, "web_bench: %s\n", error.c_str());
-    return 1;
+    return false;
   }
-  ServerProcess server;
   if (!server.start(exe, workDir)) {
     std::fprintf(stderr, "web_bench: %s\n", server.error().c_str());
-    return 1;
+    return false;
   }
+  return true;
+}
+
+int load(const std::string& exe, const std::string& workDir, const std::string& file, int clients, int seconds) {
+  UploadBody body;
+  ServerProcess server;
+  if (!prepare(body, server, exe, workDir, file, true)) return 1;
 
   std::mutex mutex;
   std::vector<double> times;
@@ -497,16 +505,8 @@ int load(const std::string& exe, const std::string& workDir, const std::string& 
 
 int large(const std::string& exe, const std::string& workDir, const std::string& file) {
   UploadBody body;
-  std::string error;
-  if (!body.open(file, false, error)) {
-    std::fprintf(stderr, "web_bench: %s\n", error.c_str());
-    return 1;
-  }
   ServerProcess server;
-  if (!server.start(exe, workDir)) {
-    std::fprintf(stderr, "web_bench: %s\n", server.error().c_str());
-    return 1;
-  }
+  if (!prepare(body, server, exe, workDir, file, false)) return 1;
   const double atStart = server.memoryMb("VmHWM");
   ScanResult s;
   {

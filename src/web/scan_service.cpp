@@ -61,8 +61,8 @@ std::unique_ptr<ScanService::Upload> ScanService::beginUpload(std::string& why, 
       busy = true;
       return nullptr;
     }
-    if (static_cast<int64_t>(uploads_.size() + queue_.size()) >= settings_.maxQueue) {
-      why = "the server is busy: every place in its queue is taken";
+    if (queueFull()) {
+      why = kQueueFullMessage;
       busy = true;
       return nullptr;
     }
@@ -203,8 +203,9 @@ void ScanService::runJob(Job& job) {
   nlohmann::ordered_json result = cli::scanResultJson(job.name, outcome, outcome.reportWritten() ? nullptr : &box);
   // The report is reached through the scan's address, never through a path of the server.
   if (outcome.reportWritten()) result["report"] = "/scans/" + job.id + "/report";
+  auto shared = std::make_shared<const nlohmann::ordered_json>(std::move(result));
   std::lock_guard<std::mutex> lock(mutex_);
-  job.result = std::move(result);
+  job.result = std::move(shared);
   if (outcome.reportWritten()) job.reportPath = outcome.reportPath;
   if (outcome.repairedInPlace) job.repairedPath = input;
 }
@@ -255,9 +256,13 @@ void ScanService::sweeperLoop() {
   }
 }
 
+bool ScanService::queueFull() const {
+  return static_cast<int64_t>(uploads_.size() + queue_.size()) >= settings_.maxQueue;
+}
+
 bool ScanService::busy() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return stopping_.load() || static_cast<int64_t>(uploads_.size() + queue_.size()) >= settings_.maxQueue;
+  return stopping_.load() || queueFull();
 }
 
 void ScanService::requestStop() {
@@ -277,8 +282,6 @@ void ScanService::stop() {
     if (stopped_) return;
     stopped_ = true;
   }
-  workAvailable_.notify_all();
-  sweepWake_.notify_all();
   for (std::thread& t : workers_) t.join();
   workers_.clear();
   if (sweeper_.joinable()) sweeper_.join();

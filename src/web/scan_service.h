@@ -33,12 +33,16 @@ struct ScanChoices {
 enum class ScanState { Queued, Running, Done };
 const char* scanStateName(ScanState state);  // "queued", "running", "done"
 
+// Why an upload is refused while every place of the queue is taken.
+inline constexpr const char* kQueueFullMessage = "the server is busy: every place in its queue is taken";
+
 // A scan as the API shows it at one moment.
 struct ScanView {
   ScanState state = ScanState::Queued;
   int percent = 0;                  // while running: how far the data phase has come
   std::string name;                 // the uploaded name
-  nlohmann::ordered_json result;    // when done: the scan's object, as tarvik-scan --json writes it
+  // When done: the scan's object, as tarvik-scan --json writes it (shared, not copied, by every view).
+  std::shared_ptr<const nlohmann::ordered_json> result;
   std::string reportPath;           // when done and a report was written
   std::string repairedPath;         // when done and the line ends of the upload were repaired
 };
@@ -108,7 +112,7 @@ class ScanService {
     ScanState state = ScanState::Queued;
     std::atomic<int> percent{0};
     std::atomic<bool> abort{false};
-    nlohmann::ordered_json result;
+    std::shared_ptr<const nlohmann::ordered_json> result;
     std::string reportPath, repairedPath;
     std::chrono::steady_clock::time_point finished{};
     bool removeWhenDone = false;
@@ -118,6 +122,8 @@ class ScanService {
   void sweeperLoop();
   void runJob(Job& job);
   void dropUpload(Upload& upload);
+  // Whether every place of the queue is taken; called with the mutex held.
+  bool queueFull() const;
 
   ServiceSettings settings_;
   mutable std::mutex mutex_;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <functional>
 #include <thread>
 
 #include "cli/help_text.h"
@@ -102,38 +103,32 @@ bool parseWebOptions(int argc, char** argv, WebOptions& out, std::string& error)
     error = "--data-dir needs a folder";
     return false;
   }
-  long long n = 0;
-  if (app.count("--max-upload-mb") > 0) {
-    if (!wholeNumber(raw.maxUpload, 1, 1024 * 1024, n)) {
-      error = "--max-upload-mb takes a whole number from 1 to 1048576";
+  // The whole-number options, each with its range.
+  struct NumberOption {
+    const char* name;
+    const std::string& text;
+    long long low, high;
+    std::function<void(long long)> set;
+  };
+  const NumberOption numbers[] = {
+      {"--max-upload-mb", raw.maxUpload, 1, 1024 * 1024, [&](long long n) { out.maxUploadMb = n; }},
+      {"--workers", raw.workers, 1, 256, [&](long long n) { out.workers = static_cast<int>(n); }},
+      {"--max-queue", raw.maxQueue, 1, 100000, [&](long long n) { out.maxQueue = static_cast<int>(n); }},
+      {"--keep-minutes", raw.keep, 1, 525600, [&](long long n) { out.keepMinutes = static_cast<int>(n); }},
+  };
+  for (const NumberOption& o : numbers) {
+    if (app.count(o.name) == 0) continue;
+    long long n = 0;
+    if (!wholeNumber(o.text, o.low, o.high, n)) {
+      error = std::string(o.name) + " takes a whole number from " + std::to_string(o.low) + " to " +
+              std::to_string(o.high);
       return false;
     }
-    out.maxUploadMb = n;
-  }
-  if (app.count("--workers") > 0) {
-    if (!wholeNumber(raw.workers, 1, 256, n)) {
-      error = "--workers takes a whole number from 1 to 256";
-      return false;
-    }
-    out.workers = static_cast<int>(n);
+    o.set(n);
   }
   if (out.workers == 0) {
     const unsigned cores = std::thread::hardware_concurrency();
     out.workers = cores > 0 ? static_cast<int>(cores) : 1;
-  }
-  if (app.count("--max-queue") > 0) {
-    if (!wholeNumber(raw.maxQueue, 1, 100000, n)) {
-      error = "--max-queue takes a whole number from 1 to 100000";
-      return false;
-    }
-    out.maxQueue = static_cast<int>(n);
-  }
-  if (app.count("--keep-minutes") > 0) {
-    if (!wholeNumber(raw.keep, 1, 525600, n)) {
-      error = "--keep-minutes takes a whole number from 1 to 525600";
-      return false;
-    }
-    out.keepMinutes = static_cast<int>(n);
   }
   return true;
 }

@@ -43,6 +43,12 @@ void jsonError(Response& res, int status, const std::string& text) {
   jsonAnswer(res, status, body);
 }
 
+// A 503: the client may try again after a while.
+void tryLater(Response& res, const std::string& text) {
+  res.set_header("Retry-After", kRetryAfterSeconds);
+  jsonError(res, 503, text);
+}
+
 // Streams a file of the server's as the answer, without reading it into memory. False when it
 // cannot be opened (it was removed meanwhile).
 bool sendFile(Response& res, const std::string& path, const char* contentType) {
@@ -179,8 +185,7 @@ void WebServer::routes() {
   // Asked before the body is sent, by clients that ask: a full queue is refused at once.
   http.set_expect_100_continue_handler([this](const Request& req, Response& res) {
     if (req.method == "POST" && req.path == "/api/scans" && scans_.busy()) {
-      res.set_header("Retry-After", kRetryAfterSeconds);
-      jsonError(res, 503, "the server is busy: every place in its queue is taken");
+      tryLater(res, kQueueFullMessage);
       return 503;
     }
     return 100;
@@ -196,8 +201,10 @@ void WebServer::routes() {
         reader([](const httplib::MultipartFormData&) { return true; }, [](const char*, size_t) { return true; });
       else
         reader([](const char*, size_t) { return true; });
-      if (busy) res.set_header("Retry-After", kRetryAfterSeconds);
-      jsonError(res, busy ? 503 : 500, why);
+      if (busy)
+        tryLater(res, why);
+      else
+        jsonError(res, 500, why);
       return;
     }
     UploadForm form(upload->folder(), settings_.maxUploadBytes, [this] { return scans_.stopping(); });
@@ -217,8 +224,10 @@ void WebServer::routes() {
       return;
     }
     if (!accepted) {
-      if (form.httpStatus() == 503) res.set_header("Retry-After", kRetryAfterSeconds);
-      jsonError(res, form.httpStatus(), form.message());
+      if (form.httpStatus() == 503)
+        tryLater(res, form.message());
+      else
+        jsonError(res, form.httpStatus(), form.message());
       return;
     }
     if (!read) {
@@ -227,8 +236,7 @@ void WebServer::routes() {
     }
     const std::string id = upload->id();
     if (!scans_.submit(std::move(upload), form.name(), form.choices())) {
-      res.set_header("Retry-After", kRetryAfterSeconds);
-      jsonError(res, 503, "the server is stopping");
+      tryLater(res, "the server is stopping");
       return;
     }
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
@@ -251,7 +259,7 @@ void WebServer::routes() {
     body["state"] = scanStateName(v->state);
     if (v->state == ScanState::Running) body["percent"] = v->percent;
     if (v->state == ScanState::Done)
-      for (const auto& item : v->result.items()) body[item.key()] = item.value();
+      for (const auto& item : v->result->items()) body[item.key()] = item.value();
     jsonAnswer(res, 200, body);
   });
 
@@ -294,7 +302,7 @@ void WebServer::routes() {
     const std::optional<ScanView> v = finished(req, res);
     if (!v) return;
     res.set_header("Content-Disposition", attachmentDisposition(v->name + "__diagnostic.json"));
-    jsonAnswer(res, 200, v->result);
+    jsonAnswer(res, 200, *v->result);
   });
 
   http.Get(std::string("/scans/") + kIdPattern + "/repaired", [finished](const Request& req, Response& res) {
